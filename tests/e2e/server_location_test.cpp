@@ -1,9 +1,8 @@
 // Typing a database server's address instead of choosing a file.
-#include "Walk.h"
-
 #include "DataLocation.h"
 #include "EngineError.h"
 #include "PgConnection.h"
+#include "Walk.h"
 
 namespace e2e {
 namespace {
@@ -25,8 +24,8 @@ TEST_F(ServerLocation, AnAddressWithAPasswordOrNoServerIsRefusedAndNotRemembered
     const std::string status = main.StatusText();
     const std::string remembered = Remembered();
     Shown();
-    for (const char* typed : {"postgresql://clerk:secret@db1/water", "host=db1 password=secret",
-                              "water.db"}) {
+    for (const char* typed :
+         {"postgresql://clerk:secret@db1/water", "host=db1 password=secret", "water.db"}) {
         ASSERT_NO_FATAL_FAILURE(TypeServer(typed));
         const auto shown = Shown();
         ASSERT_EQ(shown.size(), 2u) << typed;  // the prompt, then why not
